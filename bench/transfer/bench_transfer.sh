@@ -2,10 +2,13 @@
 # Times marlux-ftp get and put of a large file against curl doing the same over loopback: a
 # download to a file, a download to /dev/null and an upload, each through pyftpdlib and through
 # vsftpd, both started here on free loopback ports. Prints wall time and CPU (user + system) of
-# both clients and their ratios. Usage: bench_transfer.sh MARLUX_FTP [MIB]
+# both clients and their ratios. With TLS=1 every session is explicit FTP over TLS (a certificate
+# made here; curl --ssl-reqd --insecure) and the target is 1.20 for each ratio.
+# Usage: [TLS=1] bench_transfer.sh MARLUX_FTP [MIB]
 set -euo pipefail
-tool=${1:?usage: bench_transfer.sh MARLUX_FTP [MIB]}
+tool=${1:?usage: [TLS=1] bench_transfer.sh MARLUX_FTP [MIB]}
 mib=${2:-512}
+tls=${TLS:-0}
 runs=${RUNS:-3}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -23,13 +26,33 @@ mkdir -p "$work/py" "$work/vs/pub" "$work/local"
 head -c $((mib * 1048576)) /dev/urandom > "$work/local/up.bin"
 cp "$work/local/up.bin" "$work/py/big.bin"
 
-/usr/bin/python3 "$here/../../tests/fixtures/ftp_server.py" --root "$work/py" > "$work/py.port" &
+py_tls=() tool_tls=() curl_tls=() vs_tls=
+if [ "$tls" = 1 ]; then
+  openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout "$work/key.pem" \
+    -out "$work/cert.pem" -days 2 -subj /CN=localhost 2>/dev/null
+  cat "$work/key.pem" "$work/cert.pem" > "$work/both.pem"
+  fingerprint=$(openssl x509 -in "$work/cert.pem" -noout -fingerprint -sha256 | cut -d= -f2)
+  py_tls=(--tls explicit --certfile "$work/both.pem")
+  tool_tls=(--tls explicit --trust "$fingerprint")
+  curl_tls=(--ssl-reqd --insecure)
+  vs_tls="ssl_enable=YES
+allow_anon_ssl=YES
+force_anon_logins_ssl=YES
+force_anon_data_ssl=YES
+require_ssl_reuse=YES
+rsa_cert_file=$work/cert.pem
+rsa_private_key_file=$work/key.pem"
+fi
+
+/usr/bin/python3 "$here/../../tests/fixtures/ftp_server.py" --root "$work/py" "${py_tls[@]}" > "$work/py.port" &
 pids+=($!)
 for _ in $(seq 100); do grep -q PORT "$work/py.port" 2>/dev/null && break; sleep 0.1; done
 py_port=$(awk '{print $2}' "$work/py.port")
 
 # vsftpd serves anonymous users only when started as root, from a root it does not own.
 servers=(py)
+# curl starts TLS on a data connection before it sends RETR, which pyftpdlib resets.
+[ "$tls" = 1 ] && { servers=(); echo "pyftpdlib run skipped over TLS: curl cannot use its TLS data connections"; }
 if [ "$(id -u)" -eq 0 ] && [ -x /usr/sbin/vsftpd ] && id ftp >/dev/null 2>&1; then
   vs_port=$(free_port)
   cp "$work/local/up.bin" "$work/vs/pub/big.bin"
@@ -53,6 +76,7 @@ seccomp_sandbox=NO
 isolate=NO
 isolate_network=NO
 xferlog_enable=NO
+$vs_tls
 EOF
   /usr/sbin/vsftpd "$work/vsftpd.conf" &
   pids+=($!)
@@ -90,7 +114,7 @@ report() {  # name, target, our walls..., then "--", their walls..., same for CP
   if [ "$target" = 1.00 ]; then awk -v r="$cpu_ratio" 'BEGIN { exit !(r <= 1.00) }' || ok=1; fi
 }
 
-echo "$mib MiB, median of $runs runs each"
+echo "$mib MiB, median of $runs runs each$([ "$tls" = 1 ] && echo ", explicit FTP over TLS")"
 for server in "${servers[@]}"; do
   if [ "$server" = py ]; then
     port=$py_port login=(-u user -p secret) url="ftp://user:secret@127.0.0.1:$py_port" dir= root="$work/py"
@@ -103,24 +127,25 @@ for server in "${servers[@]}"; do
       rm -f "$work/local/down.bin" "$root/up.bin"
       case $case in
       file)
-        read -r w u < <(measure "$tool" "${login[@]}" "127.0.0.1:$port" get "${dir}big.bin" "$work/local/down.bin")
+        read -r w u < <(measure "$tool" "${tool_tls[@]}" "${login[@]}" "127.0.0.1:$port" get "${dir}big.bin" "$work/local/down.bin")
         cmp -s "$work/local/up.bin" "$work/local/down.bin" || { echo "get: file differs"; exit 1; }
         rm -f "$work/local/down.bin"
-        read -r cw cu < <(measure curl -s -o "$work/local/down.bin" "$url/big.bin");;
+        read -r cw cu < <(measure curl "${curl_tls[@]}" -s -o "$work/local/down.bin" "$url/big.bin");;
       null)
-        read -r w u < <(measure "$tool" "${login[@]}" "127.0.0.1:$port" get "${dir}big.bin" /dev/null)
-        read -r cw cu < <(measure curl -s -o /dev/null "$url/big.bin");;
+        read -r w u < <(measure "$tool" "${tool_tls[@]}" "${login[@]}" "127.0.0.1:$port" get "${dir}big.bin" /dev/null)
+        read -r cw cu < <(measure curl "${curl_tls[@]}" -s -o /dev/null "$url/big.bin");;
       put)
-        read -r w u < <(measure "$tool" "${login[@]}" "127.0.0.1:$port" put "$work/local/up.bin" "${dir}up.bin")
+        read -r w u < <(measure "$tool" "${tool_tls[@]}" "${login[@]}" "127.0.0.1:$port" put "$work/local/up.bin" "${dir}up.bin")
         cmp -s "$work/local/up.bin" "$root/up.bin" || { echo "put: file differs"; exit 1; }
         rm -f "$root/up.bin"
-        read -r cw cu < <(measure curl -s -T "$work/local/up.bin" "$url/up.bin");;
+        read -r cw cu < <(measure curl "${curl_tls[@]}" -s -T "$work/local/up.bin" "$url/up.bin");;
       esac
       ow+=("$w") oc+=("$u") tw+=("$cw") tc+=("$cu")
     done
     name="$([ "$server" = py ] && echo pyftpdlib || echo vsftpd) $([ "$case" = put ] && echo put || echo "get to $([ "$case" = file ] && echo file || echo /dev/null)")"
     target=1.00
     [ "$server" = py ] && [ "$case" != null ] && target=1.10
+    [ "$tls" = 1 ] && target=1.20
     report "$name" "$target" "${ow[@]}" -- "${tw[@]}" -- "${oc[@]}" -- "${tc[@]}"
   done
 done
