@@ -6,6 +6,7 @@
 #include "panes/FileViewStack.h"
 #include "panes/RemotePane.h"
 #include "support/TestServer.h"
+#include "support/WindowLogin.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -91,13 +92,7 @@ int main(int argc, char** argv)
         "curl -s -o /dev/null ftp://user:secret@127.0.0.1:" + std::to_string(port) + "/";
     TMainForm form({});
     QApplication::processEvents();
-    form.IdFTP1.Host = "127.0.0.1";
-    form.IdFTP1.Port = port;
-    form.IdFTP1.Username = "user";
-    form.IdFTP1.Password = "secret";
-    form.IdFTP1.Passive = true;
-    form.IdFTP1.ReadTimeout = 120000;
-    form.IdFTP1.Connect(true, 5000);
+    LogInOnLoopback(form.IdFTP1, port, "user", "secret", 120000);
 
     std::vector<double> curlTimes, paneTimes;
     if (std::system(curl.c_str()) != 0)  // warms the server's and the system's caches
