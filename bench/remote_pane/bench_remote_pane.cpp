@@ -1,10 +1,12 @@
 // Listing a directory of 100,000 entries from a real FTP server (pyftpdlib on loopback) into the
 // remote pane of the real window (offscreen, shown and painted), against curl fetching the raw
-// LIST of the same directory from the same server. Median of three runs each, interleaved.
+// LIST of the same directory from the same server. Median of three runs each, interleaved; once
+// with ASCII names and once with Shift_JIS names, which the window detects and decodes.
 #include "app/MainForm.h"
 #include "panes/FileListModel.h"
 #include "panes/FileViewStack.h"
 #include "panes/RemotePane.h"
+#include "platform/NameEncoding.h"
 #include "support/TestServer.h"
 #include "support/WindowLogin.h"
 
@@ -45,13 +47,23 @@ double Median(std::vector<double> times)
     return times[times.size() / 2];
 }
 
-std::string MakeDirectory()
+// The entries' names: ASCII, or Japanese office file names in Shift_JIS as an older Japanese
+// server lists them.
+std::string EntryName(int number, const char* extension, bool shiftJis)
+{
+    static const char* const stems[] = {"会議資料", "見積書", "売上集計", "データ", "表計算", "議事録"};
+    if (!shiftJis)
+        return "entry" + std::to_string(number) + extension;
+    return EncodeName(TNameEncoding::ShiftJis, stems[number % 6] + std::to_string(number) + extension);
+}
+
+std::string MakeDirectory(bool shiftJis)
 {
     char pattern[] = "/tmp/marlux-bench-remote-XXXXXX";
     const std::string dir = mkdtemp(pattern);
     const char* extensions[] = {".txt", ".html", ".jpg", ".exe", ".dat", ""};
     for (int i = 0; i < EntryCount; ++i) {
-        const std::string name = dir + "/entry" + std::to_string(i * 7919 % EntryCount) + extensions[i % 6];
+        const std::string name = dir + "/" + EntryName(i * 7919 % EntryCount, extensions[i % 6], shiftJis);
         if (i % DirectoryEvery == 0) {
             if (mkdir(name.c_str(), 0755) != 0) {
                 std::perror(name.c_str());
@@ -69,38 +81,30 @@ std::string MakeDirectory()
     return dir;
 }
 
-}  // namespace
+struct TVariant {
+    const char* title;
+    bool shiftJis;
+};
 
-int main(int argc, char** argv)
+// Times one directory's listing through the pane against curl; true when every row is there and
+// the ratio holds.
+bool Measure(TMainForm& form, const TVariant& variant)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    const std::string dir = MakeDirectory();
-    char homePattern[] = "/tmp/marlux-bench-home-XXXXXX";
-    const std::string home = mkdtemp(homePattern);
-    setenv("MARLUX_HOME", home.c_str(), 1);
-    // No connection dialog one second after start-up: the benchmark connects by itself.
-    if (std::FILE* ini = std::fopen((home + "/Marlux.ini").c_str(), "w")) {
-        std::fputs("[CURRENT]\nbConnectDlgOnStart=0\n", ini);
-        std::fclose(ini);
-    }
+    const std::string dir = MakeDirectory(variant.shiftJis);
     pid_t server = 0;
-    const int port = StartTestServer(dir, server);
-
+    const int port = StartTestServer(dir, server, variant.shiftJis);
     // curl lists a URL ending in "/" with LIST over a passive connection, as the window does.
     const std::string curl =
         "curl -s -o /dev/null ftp://user:secret@127.0.0.1:" + std::to_string(port) + "/";
-    TMainForm form({});
-    QApplication::processEvents();
     LogInOnLoopback(form.IdFTP1, port, "user", "secret", 120000);
 
     std::vector<double> curlTimes, paneTimes;
     if (std::system(curl.c_str()) != 0)  // warms the server's and the system's caches
-        return 2;
+        std::exit(2);
     for (int run = 0; run < Runs; ++run) {
         auto start = std::chrono::steady_clock::now();
         if (std::system(curl.c_str()) != 0)
-            return 2;
+            std::exit(2);
         curlTimes.push_back(Seconds(start));
 
         form.Controls().RemoteDirBox->setEditText(QStringLiteral("/"));
@@ -109,20 +113,48 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         paneTimes.push_back(Seconds(start));
     }
-    const size_t rows = form.Controls().RemoteFileListView->Model().Rows().size();
+    const TFileListModel& model = form.Controls().RemoteFileListView->Model();
+    const size_t rows = model.Rows().size();
+    const bool decoded = !variant.shiftJis || std::all_of(model.Rows().begin(), model.Rows().end(), [](const TFileRow& row) {
+        return !row.caption.contains(u'%') && row.caption.front().unicode() > 0x3000;
+    });
+    const double ratio = Median(paneTimes) / Median(curlTimes);
+    std::printf("%s, %d entries (%zu rows%s): pane %.3f s, curl LIST %.3f s, ratio %.2f (target <= %.1f)\n",
+                variant.title, EntryCount, rows, decoded ? "" : ", NOT DECODED", Median(paneTimes),
+                Median(curlTimes), ratio, TargetRatio);
+
+    form.IdFTP1.Quit();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    std::system(("rm -rf '" + dir + "'").c_str());
+    return rows == size_t(EntryCount) && decoded && ratio <= TargetRatio;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    char homePattern[] = "/tmp/marlux-bench-home-XXXXXX";
+    const std::string home = mkdtemp(homePattern);
+    setenv("MARLUX_HOME", home.c_str(), 1);
+    // No connection dialog one second after start-up: the benchmark connects by itself.
+    if (std::FILE* ini = std::fopen((home + "/Marlux.ini").c_str(), "w")) {
+        std::fputs("[CURRENT]\nbConnectDlgOnStart=0\n", ini);
+        std::fclose(ini);
+    }
+    TMainForm form({});
+    QApplication::processEvents();
+    bool met = true;
+    for (const TVariant& variant : {TVariant{"ASCII names", false}, TVariant{"Shift_JIS names", true}})
+        met = Measure(form, variant) && met;
 
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    const double paneSeconds = Median(paneTimes);
-    const double curlSeconds = Median(curlTimes);
-    const double ratio = paneSeconds / curlSeconds;
-    std::printf("%d entries (%zu rows): pane %.3f s, curl LIST %.3f s, ratio %.2f (target <= %.1f)\n", EntryCount,
-                rows, paneSeconds, curlSeconds, ratio, TargetRatio);
     std::printf("peak memory of the process: %.1f MB (limit 200 MB)\n", usage.ru_maxrss / 1024.0);
 
     form.close();
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
-    std::system(("rm -rf '" + dir + "' '" + home + "'").c_str());
-    return rows == size_t(EntryCount) && ratio <= TargetRatio && usage.ru_maxrss < MemoryLimitKiB ? 0 : 1;
+    std::system(("rm -rf '" + home + "'").c_str());
+    return met && usage.ru_maxrss < MemoryLimitKiB ? 0 : 1;
 }
