@@ -78,17 +78,19 @@ ftp.quit()
 PY
 }
 
-get() { "$tool" "$@" -u user -p secret "127.0.0.1:$port" get big.bin "$work/local/down.bin"; }
+get() { "$tool" "$@" -u user -p secret "127.0.0.1:$port" get big.bin "$target"; }
+# Byte for byte once, to a file; the timed downloads go to /dev/null, so that the disk's write-back
+# does not drown the digest's cost.
+target=$work/local/down.bin
+[ "$(get)" = 'verified (SHA-256)' ] || { echo "the download was not verified by SHA-256"; exit 1; }
+cmp -s "$work/root/big.bin" "$target" || { echo "get: file differs"; exit 1; }
+rm -f "$target"
+target=/dev/null
 on_w=() on_c=() off_w=() off_c=() curl_w=() curl_c=() server=()
 for _ in $(seq "$runs"); do
-  rm -f "$work/local/down.bin"
   read -r w c < <(measure get); on_w+=("$w") on_c+=("$c")
-  get | grep -qx 'verified (SHA-256)' || { echo "the download was not verified by SHA-256"; exit 1; }
-  cmp -s "$work/root/big.bin" "$work/local/down.bin" || { echo "get: file differs"; exit 1; }
-  rm -f "$work/local/down.bin"
   read -r w c < <(measure get --no-verify); off_w+=("$w") off_c+=("$c")
-  rm -f "$work/local/down.bin"
-  read -r w c < <(measure curl -s -o "$work/local/down.bin" "ftp://user:secret@127.0.0.1:$port/big.bin"); curl_w+=("$w") curl_c+=("$c")
+  read -r w c < <(measure curl -s -o /dev/null "ftp://user:secret@127.0.0.1:$port/big.bin"); curl_w+=("$w") curl_c+=("$c")
   server+=("$(server_digest)")
 done
 
@@ -96,7 +98,7 @@ on=$(median "${on_w[@]}") onc=$(median "${on_c[@]}") off=$(median "${off_w[@]}")
 cw=$(median "${curl_w[@]}") cc=$(median "${curl_c[@]}") sv=$(median "${server[@]}")
 client=$(awk -v a="$on" -v s="$sv" 'BEGIN { printf "%.3f", a - s }')
 ratio=$(awk -v a="$client" -v b="$off" 'BEGIN { printf "%.2f", a / b }')
-echo "$mib MiB from ProFTPD over loopback, median of $runs runs"
+echo "$mib MiB from ProFTPD over loopback to /dev/null, median of $runs runs"
 printf 'verified get (SHA-256)  %6.3f s wall, CPU %.3f s; the server digesting %.3f s of it; client %.3f s\n' "$on" "$onc" "$sv" "$client"
 printf 'unverified get          %6.3f s wall, CPU %.3f s\n' "$off" "$offc"
 printf 'curl get                %6.3f s wall, CPU %.3f s\n' "$cw" "$cc"
