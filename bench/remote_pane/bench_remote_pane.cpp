@@ -96,7 +96,7 @@ bool Measure(TMainForm& form, const TVariant& variant)
     // curl lists a URL ending in "/" with LIST over a passive connection, as the window does.
     const std::string curl =
         "curl -s -o /dev/null ftp://user:secret@127.0.0.1:" + std::to_string(port) + "/";
-    LogInOnLoopback(form.IdFTP1, port, "user", "secret", 120000);
+    LogInOnLoopback(form, port, "user", "secret", 120000);
 
     std::vector<double> curlTimes, paneTimes;
     if (std::system(curl.c_str()) != 0)  // warms the server's and the system's caches
@@ -123,7 +123,7 @@ bool Measure(TMainForm& form, const TVariant& variant)
                 variant.title, EntryCount, rows, decoded ? "" : ", NOT DECODED", Median(paneTimes),
                 Median(curlTimes), ratio, TargetRatio);
 
-    form.IdFTP1.Quit();
+    QuitSession(form);
     kill(server, SIGTERM);
     waitpid(server, nullptr, 0);
     std::system(("rm -rf '" + dir + "'").c_str());
