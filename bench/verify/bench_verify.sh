@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Times a large marlux-ftp download from ProFTPD (which offers HASH) with verification on and off,
 # and curl's download of the same file, in one run; prints wall and CPU times and the ratios.
-# The server's own time to digest the file is measured apart and taken out of the wall time of
-# the verified download: the target is the client's cost.
+# The time the server takes to answer HASH (its digest of the file) is read from the verified
+# download's own dialogue and taken out of its wall time: the target is the client's cost.
 # Usage: bench_verify.sh MARLUX_FTP [MIB]    (RUNS=n, default 3)
 set -euo pipefail
 tool=${1:?usage: bench_verify.sh MARLUX_FTP [MIB]}
@@ -62,23 +62,30 @@ measure() {
   awk '{ printf "%s %.3f\n", $1, $2 + $3 }' <<< "$line"
 }
 median() { printf '%s\n' "$@" | sort -g | sed -n "$(( ($# + 1) / 2 ))p"; }
-# Seconds the server takes to answer HASH for the file: its share of a verified download.
-server_digest() {
-  /usr/bin/python3 - "$port" <<'PY'
-import ftplib, sys, time
-ftp = ftplib.FTP()
-ftp.connect("127.0.0.1", int(sys.argv[1]))
-ftp.login("user", "secret")
-ftp.voidcmd("TYPE I")
-ftp.sendcmd("OPTS HASH SHA-256")
-start = time.monotonic()
-ftp.sendcmd("HASH big.bin")
-print("%.3f" % (time.monotonic() - start))
-ftp.quit()
-PY
+# Reads marlux-ftp's dialogue (-v) and prints the seconds between sending HASH and its reply:
+# the server's share of a verified download, measured in that download.
+hash_wait() {
+  /usr/bin/python3 -c '
+import re, sys, time
+sent = None
+for line in iter(sys.stdin.readline, ""):
+    now = time.monotonic()
+    if line.startswith("<< HASH "):
+        sent = now
+    elif sent is not None and re.match(r">> [0-9]{3} ", line):
+        print("%.3f" % (now - sent))
+        sent = None
+'
 }
 
 get() { "$tool" "$@" -u user -p secret "127.0.0.1:$port" get big.bin "$target"; }
+verified_get() { get -v 2> >(hash_wait > "$work/hash_wait"); }
+# The reply time of the last verified download, once its reader has written it.
+last_hash_wait() {
+  for _ in $(seq 50); do [ -s "$work/hash_wait" ] && break; sleep 0.1; done
+  cat "$work/hash_wait"
+  rm -f "$work/hash_wait"
+}
 # Byte for byte once, to a file; the timed downloads go to /dev/null, so that the disk's write-back
 # does not drown the digest's cost.
 target=$work/local/down.bin
@@ -88,10 +95,10 @@ rm -f "$target"
 target=/dev/null
 on_w=() on_c=() off_w=() off_c=() curl_w=() curl_c=() server=()
 for _ in $(seq "$runs"); do
-  read -r w c < <(measure get); on_w+=("$w") on_c+=("$c")
+  read -r w c < <(measure verified_get); on_w+=("$w") on_c+=("$c")
+  server+=("$(last_hash_wait)")
   read -r w c < <(measure get --no-verify); off_w+=("$w") off_c+=("$c")
   read -r w c < <(measure curl -s -o /dev/null "ftp://user:secret@127.0.0.1:$port/big.bin"); curl_w+=("$w") curl_c+=("$c")
-  server+=("$(server_digest)")
 done
 
 on=$(median "${on_w[@]}") onc=$(median "${on_c[@]}") off=$(median "${off_w[@]}") offc=$(median "${off_c[@]}")
@@ -99,9 +106,10 @@ cw=$(median "${curl_w[@]}") cc=$(median "${curl_c[@]}") sv=$(median "${server[@]
 client=$(awk -v a="$on" -v s="$sv" 'BEGIN { printf "%.3f", a - s }')
 ratio=$(awk -v a="$client" -v b="$off" 'BEGIN { printf "%.2f", a / b }')
 echo "$mib MiB from ProFTPD over loopback to /dev/null, median of $runs runs"
-printf 'verified get (SHA-256)  %6.3f s wall, CPU %.3f s; the server digesting %.3f s of it; client %.3f s\n' "$on" "$onc" "$sv" "$client"
+printf 'verified get (SHA-256)  %6.3f s wall, CPU %.3f s; waiting for the server'"'"'s HASH reply %.3f s of it; client %.3f s\n' "$on" "$onc" "$sv" "$client"
 printf 'unverified get          %6.3f s wall, CPU %.3f s\n' "$off" "$offc"
 printf 'curl get                %6.3f s wall, CPU %.3f s\n' "$cw" "$cc"
 printf 'client time verified / unverified %s (target <= 1.10), CPU %s; unverified / curl %s\n' "$ratio" \
   "$(awk -v a="$onc" -v b="$offc" 'BEGIN { printf "%.2f", a / b }')" "$(awk -v a="$off" -v b="$cw" 'BEGIN { printf "%.2f", a / b }')"
+echo "each run (s): verified ${on_w[*]}; of it the HASH reply ${server[*]}; unverified ${off_w[*]}; curl ${curl_w[*]}"
 awk -v r="$ratio" 'BEGIN { exit !(r <= 1.10) }'
