@@ -4,26 +4,28 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+namespace {
+
+// User, password ("<none>" without one), host, port and folder.
+std::tuple<QString, QString, QString, int, QString> Parts(const QString& address)
+{
+    const TStartUrl url = ParseStartUrl(address);
+    return {url.user, url.password.value_or(QStringLiteral("<none>")), url.host, url.port, url.folder};
+}
+
+}  // namespace
+
 TEST(StartUrl, ReadsUserPasswordHostPortAndTheDecodedAbsoluteFolder)
 {
-    const TStartUrl full = ParseStartUrl(QStringLiteral("ftp://us%40er:p%3Ass@example.org:2121/%2Fpub//a%20b/"));
-    EXPECT_EQ(full.user, QStringLiteral("us@er"));
-    EXPECT_EQ(full.password, QStringLiteral("p:ss"));
-    EXPECT_EQ(full.host, QStringLiteral("example.org"));
-    EXPECT_EQ(full.port, 2121);
-    EXPECT_EQ(full.folder, QStringLiteral("/pub/a b"));
-    EXPECT_EQ(full.Display(), QStringLiteral("ftp://us%40er@example.org:2121/pub/a b"));  // no password
-
-    const TStartUrl bare = ParseStartUrl(QStringLiteral("FTP://[::1]"));
-    EXPECT_EQ(bare.user, QString());
-    EXPECT_FALSE(bare.password.has_value());
-    EXPECT_EQ(bare.host, QStringLiteral("::1"));
-    EXPECT_EQ(bare.port, 21);
-    EXPECT_EQ(bare.folder, QString());  // the login folder
-    EXPECT_EQ(ParseStartUrl(QStringLiteral("ftp://h/")).folder, QStringLiteral("/"));
-    // An empty password is a password: nothing is asked.
-    EXPECT_EQ(ParseStartUrl(QStringLiteral("ftp://user:@h")).password, QString(""));
-    EXPECT_FALSE(ParseStartUrl(QStringLiteral("ftp://user@h")).password.has_value());
+    const QString address = QStringLiteral("ftp://us%40er:p%3Ass@example.org:2121/%2Fpub//a%20b/");
+    EXPECT_EQ(Parts(address), std::tuple("us@er", "p:ss", "example.org", 2121, "/pub/a b"));
+    EXPECT_EQ(ParseStartUrl(address).Display(), QStringLiteral("ftp://us%40er@example.org:2121/pub/a b"));  // no password
+    // No folder is the login folder; an empty password is a password: nothing is asked.
+    EXPECT_EQ(Parts(QStringLiteral("FTP://[::1]")), std::tuple("", "<none>", "::1", 21, QString()));
+    EXPECT_EQ(Parts(QStringLiteral("ftp://user:@h/")), std::tuple("user", "", "h", 21, "/"));
+    EXPECT_EQ(Parts(QStringLiteral("ftp://user@h")), std::tuple("user", "<none>", "h", 21, QString()));
 }
 
 TEST(StartUrl, AnSftpAddressDefaultsToTheSshPortAndShowsItsScheme)
