@@ -72,10 +72,13 @@ protected:
 
 TEST_F(SessionAlone, AnAddressConnectsLogsTheLoginAndTheEndOfTheSessionResetsWhatItShowed)
 {
+    state_.ProfileName = QStringLiteral("mysite");
+    profileBox_.setEditText(state_.ProfileName);
     const QString address = QStringLiteral("ftp://user:secret@127.0.0.1:%1/").arg(server_.Port());
     session_.ConnectToUrl(ParseStartUrl(address));
     WaitForService(service_);
     ASSERT_TRUE(service_.Connected());
+    EXPECT_EQ(profileBox_.currentText(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(busy_.panels.value(0), QStringLiteral("接続中"));
     EXPECT_EQ(busy_.panels.value(2), QStringLiteral("127.0.0.1"));
     EXPECT_FALSE(busy_.busy);
@@ -94,6 +97,10 @@ TEST_F(SessionAlone, AnAddressConnectsLogsTheLoginAndTheEndOfTheSessionResetsWha
     EXPECT_EQ(menuItems_, (QList<bool>{true, false}));
     EXPECT_EQ(listingsCleared_, 1);
     EXPECT_EQ(connectAction_.iconText(), QStringLiteral("接続"));
+    // The address's host named the site only while the session lasted: a connection dialog
+    // would otherwise save its settings under it.
+    EXPECT_EQ(profileBox_.currentText(), QStringLiteral("mysite"));
+    EXPECT_EQ(state_.ProfileName, QStringLiteral("mysite"));
 
     // A server that is not there: the failure is logged and the window not left busy.
     int errors = 0;
@@ -104,6 +111,7 @@ TEST_F(SessionAlone, AnAddressConnectsLogsTheLoginAndTheEndOfTheSessionResetsWha
     EXPECT_FALSE(service_.Connected());
     EXPECT_FALSE(busy_.busy);
     EXPECT_EQ(errors, 0);
+    EXPECT_EQ(profileBox_.currentText(), QStringLiteral("mysite"));
     EXPECT_FALSE(Log().filter(QStringLiteral("127.0.0.1への接続に失敗しました")).isEmpty()) << Log().join(u'\n').toStdString();
 }
 
