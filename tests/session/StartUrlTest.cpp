@@ -21,7 +21,7 @@ std::tuple<QString, QString, QString, int, QString> Parts(const QString& address
 
 }  // namespace
 
-TEST(StartUrl, ReadsUserPasswordHostPortAndTheDecodedAbsoluteFolder)
+TEST(StartUrl, ReadsTheSchemeUserPasswordHostPortAndTheDecodedAbsoluteFolder)
 {
     const QString address = QStringLiteral("ftp://us%40er:p%3Ass@example.org:2121/%2Fpub//a%20b/");
     EXPECT_EQ(Parts(address), std::tuple("us@er", "p:ss", "example.org", 2121, "/pub/a b"));
@@ -30,10 +30,8 @@ TEST(StartUrl, ReadsUserPasswordHostPortAndTheDecodedAbsoluteFolder)
     EXPECT_EQ(Parts(QStringLiteral("FTP://[::1]")), std::tuple("", "<none>", "::1", 21, QString()));
     EXPECT_EQ(Parts(QStringLiteral("ftp://user:@h/")), std::tuple("user", "", "h", 21, "/"));
     EXPECT_EQ(Parts(QStringLiteral("ftp://user@h")), std::tuple("user", "<none>", "h", 21, QString()));
-}
 
-TEST(StartUrl, AnSftpAddressDefaultsToTheSshPortAndShowsItsScheme)
-{
+    // An SFTP address defaults to the SSH port and shows its scheme.
     const TStartUrl sftp = ParseStartUrl(QStringLiteral("SFTP://me@host/home/me"));
     EXPECT_TRUE(sftp.sftp);
     EXPECT_EQ(sftp.port, 22);
